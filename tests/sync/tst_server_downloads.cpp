@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QUrl>
 #include <thread>
 
 namespace {
@@ -115,8 +116,22 @@ private slots:
             << m_server->url("close/") << "The server copy is cut off or is not a library file.";
         QTest::newRow("html page") << m_server->url("html/")
                                    << "The server copy is cut off or is not a library file.";
-        QTest::newRow("nobody listening") << "http://127.0.0.1:1/"
-                                          << "Couldn't connect to server.";
+        QTest::newRow("nobody listening")
+            << "http://127.0.0.1:1/"
+            << "Could not connect to the server at http://127.0.0.1:1/files/zorbethremote.txt.";
+        QTest::newRow("name and password not shown")
+            << "http://someone:secret@127.0.0.1:1/"
+            << "Could not connect to the server at http://127.0.0.1:1/files/zorbethremote.txt.";
+        // The server's own folder holds a library, so a followed redirect would succeed.
+        const QString local = QUrl::fromLocalFile(m_www.path()).toString();
+        QTest::newRow("redirect to a local file")
+            << m_server->url("goto/" + local + "/")
+            << "The server redirected the download to " + local +
+                   "/files/zorbethremote.txt; a redirect to a \"file\" address is refused.";
+        QTest::newRow("redirect to ftp")
+            << m_server->url("goto/ftp://127.0.0.1:1/")
+            << "The server redirected the download to ftp://127.0.0.1:1/files/zorbethremote.txt; a redirect "
+               "to a \"ftp\" address is refused.";
     }
 
     void failedDownload_keepsEarlierCopy()
@@ -129,6 +144,68 @@ private slots:
         QVERIFY(!result.ok);
         QVERIFY(!result.cancelled);
         QCOMPARE(result.error, error);
+        QCOMPARE(LibraryText::readAll(remotePath()), EarlierCopy);
+        QCOMPARE(programFiles(), QStringList{ServerFiles::RemoteFileName});
+    }
+
+    void sizeLimit_stopsLargerBodies_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QString>("error");
+        const qint64 size = ServerCopy.size();
+        QTest::newRow("exactly the limit") << "" << size << "";
+        QTest::newRow("length announced over the limit")
+            << "" << size - 1
+            << QStringLiteral("The download was stopped: it is larger than %1 bytes, the most accepted.")
+                   .arg(size - 1);
+        QTest::newRow("no length, over the limit")
+            << "close/" << qint64(16)
+            << "The download was stopped: it is larger than 16 bytes, the most accepted.";
+        QTest::newRow("endless") << "endless/" << (qint64(1) << 20)
+                                 << "The download was stopped: it is larger than 1 MiB, the most accepted.";
+    }
+
+    void sizeLimit_stopsLargerBodies()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QString, error);
+        HttpDownload::Options options;
+        options.maxBytes = maxBytes;
+        QElapsedTimer clock;
+        clock.start();
+
+        const HttpDownload::Result result =
+            ServerFiles::DownloadRemoteCodeFile(m_server->url(prefix), m_program.path(), nullptr, options);
+
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(result.error, error);
+        QCOMPARE(result.ok, error.isEmpty());
+        QCOMPARE(LibraryText::readAll(remotePath()), result.ok ? ServerCopy : EarlierCopy);
+        QCOMPARE(programFiles(), QStringList{ServerFiles::RemoteFileName});
+    }
+
+    void httpsRedirectToHttp_isRefused()
+    {
+        TestServer secure(m_www.path(), TestServer::Scheme::Https);
+        QVERIFY(secure.running());
+        HttpDownload::Options options;
+        options.caBundle = secure.caBundle();
+        // The secure server itself is trusted and serves the copy.
+        HttpDownload::Result result =
+            ServerFiles::DownloadRemoteCodeFile(secure.url(), m_program.path(), nullptr, options);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(LibraryText::writeAll(remotePath(), EarlierCopy));
+        m_server->takeRequests();
+
+        result = ServerFiles::DownloadRemoteCodeFile(secure.url("goto/" + m_server->url()), m_program.path(),
+                                                     nullptr, options);
+
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, "The server redirected the download from https to " + m_server->url() +
+                                   "files/zorbethremote.txt; a redirect from https to http is refused.");
+        QCOMPARE(m_server->takeRequests(), QStringList());
         QCOMPARE(LibraryText::readAll(remotePath()), EarlierCopy);
         QCOMPARE(programFiles(), QStringList{ServerFiles::RemoteFileName});
     }
